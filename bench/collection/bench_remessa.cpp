@@ -60,6 +60,16 @@
 // pre-check). Release, wall clock, runs alternated with the code before, load 6: 115,900-
 // 138,600/s, median 129,400 (the code before 98,100-119,800/s, median 115,700). On the server
 // (20,000, load 6): 29,600-30,200/s (before 27,300-28,500/s).
+// Then, in a remittance of 6,000 instructions or more, the rows from the instruction at 58% of
+// them on are read whole on a reader connection of their own (the database's routines
+// registered on it) while the writer walks the rows before it, then walked by the writer
+// (callgrind, 40,000 instructions in four remittances: the forward-only query's thread 1,496M
+// instructions of the processor to 874M, the second connection's thread 1,108M, of which
+// opening it, its routines and the statement's preparation ~110M a remittance). A remittance
+// of 25,000 at load 6: the first part ~100 ms, the second ~37 ms on the writer, the walk ~240
+// ms to ~140 ms. Release, wall clock, eight runs alternated, load 8.7 to 12.3: 106,100-
+// 141,600/s, median 125,500 (the code before 97,500-133,000/s, median 121,400): the machine's
+// load, not the walk, decides most of the spread. On the server nothing changes (no reader).
 //
 // On the PostgreSQL back end: KAPRO_TEST_ON_SERVER=1 with KAPRO_TEST_PG naming a server (the
 // text `scripts/pg-cluster start` prints, KAPRO_PG_LIBDIR at build-rel/database), e.g.

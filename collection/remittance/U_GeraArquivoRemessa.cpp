@@ -386,33 +386,40 @@ constexpr const char* kColunasGeracao[] = {"UTILIZA_COBREBEMX", "SEQUENCIAL_INST
                                            "SEQUENCIAL_CONTA_CORRENTE", "ID_ESPECIE_COBRANCA"};
 
 // Follows a writer's one walk of the query, noting where the pair of account and species
-// changes. A walk left before the last row is completed by a walk of its own.
+// changes; the writer may walk the rest of the rows in a data set of the same columns, whose
+// AfterScroll it sets to the query's. A walk left before the last row is completed by a walk of
+// its own.
 class HomologacaoNaLeitura {
  public:
-  explicit HomologacaoNaLeitura(data::Query& q)
-      : q_(q),
-        instrucao_(q.FieldByName("SEQUENCIAL_INSTRUCAO_RECEBER")),
-        conta_(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE")),
-        especie_(q.FieldByName("ID_ESPECIE_COBRANCA")) {
-    q_.AfterScroll = [this](data::DataSet&) { Nota(); };
-    Nota();  // the row the query opened on
+  explicit HomologacaoNaLeitura(data::Query& q) : q_(q) {
+    q_.AfterScroll = [this](data::DataSet& linhas) { Nota(linhas); };
+    Nota(q_);  // the row the query opened on
   }
   ~HomologacaoNaLeitura() { q_.AfterScroll = nullptr; }
   HomologacaoNaLeitura(const HomologacaoNaLeitura&) = delete;
   HomologacaoNaLeitura& operator=(const HomologacaoNaLeitura&) = delete;
 
   std::vector<double> Mudancas(db::Connection& conn, double sequencialRemessa, int banco) const {
-    return q_.Eof() ? mudancas_.Instrucoes() : MudancasRemessa(conn, sequencialRemessa, banco);
+    return completa_ ? mudancas_.Instrucoes() : MudancasRemessa(conn, sequencialRemessa, banco);
   }
 
  private:
   // A row seen again (First on the first row) repeats its pair and changes nothing.
-  void Nota() {
-    if (!q_.Eof()) mudancas_.Linha(instrucao_.AsFloat(), conta_.AsFloat(), especie_.AsFloat());
+  void Nota(const data::DataSet& linhas) {
+    if (&linhas != linhas_) {
+      linhas_ = &linhas;
+      instrucao_ = &linhas.FieldByName("SEQUENCIAL_INSTRUCAO_RECEBER");
+      conta_ = &linhas.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
+      especie_ = &linhas.FieldByName("ID_ESPECIE_COBRANCA");
+    }
+    completa_ = linhas.Eof();
+    if (!completa_) mudancas_.Linha(instrucao_->AsFloat(), conta_->AsFloat(), especie_->AsFloat());
   }
 
   data::Query& q_;
-  const data::Field &instrucao_, &conta_, &especie_;
+  const data::DataSet* linhas_ = nullptr;
+  const data::Field *instrucao_ = nullptr, *conta_ = nullptr, *especie_ = nullptr;
+  bool completa_ = false;
   MudancasHomologacao mudancas_;
 };
 

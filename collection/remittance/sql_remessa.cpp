@@ -355,6 +355,13 @@ std::string SqlRemessaCNAB400(std::span<const std::string> colunas) {
          kOrdemRemessa;
 }
 
+std::string SqlRemessaCNAB400Desde(std::span<const std::string> colunas) {
+  std::string sql = SqlRemessaCNAB400(colunas);
+  sql.insert(sql.size() - std::string_view(kOrdemRemessa).size(),
+             "\nWHERE SEQUENCIAL_INSTRUCAO_RECEBER >= :DESDE_INSTRUCAO");
+  return sql;
+}
+
 std::string SqlParesRemessa() {
   return kSqlConsultasRemessa +
          std::string(

@@ -11,6 +11,9 @@ namespace kapro {
 // the outer select and computes no other column, and the line numbers and totals (built by a
 // walk of their own before the first row) are left out unless one of them is asked for.
 std::string SqlRemessaCNAB400(std::span<const std::string> colunas = {});
+// The writer query of those columns (`colunas` not empty) over the instructions from
+// :DESDE_INSTRUCAO on (SEQUENCIAL_INSTRUCAO_RECEBER), in the same order.
+std::string SqlRemessaCNAB400Desde(std::span<const std::string> colunas);
 // The instruction key, account and species of each row of the query above, in its order: a
 // narrow walk of the instructions' joins.
 std::string SqlParesRemessa();

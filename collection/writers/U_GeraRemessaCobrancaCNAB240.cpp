@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <future>
 #include <optional>
 
 #include "bankfiles/texto_remessa.h"
@@ -15,6 +16,7 @@
 #include "core/encoding.h"
 #include "core/format.h"
 #include "core/textfile.h"
+#include "database/loader.h"
 #include "platform/db/oracle_format.h"
 
 namespace kapro {
@@ -143,6 +145,79 @@ class Totais {
   std::array<Total, 4> totais_ = {{{kSimples}, {kVinculada}, {kCaucionada}, {kDescontada}}};
 };
 
+// The rows of a long remittance from one of its instructions on (`Desde`), read whole on a
+// connection of its own while the writer walks the rows before it: where the database gives one
+// (a SQLite file) and outside a transaction of the caller's, whose rows it would not see. The
+// connection gets the database's routines, which the query calls.
+class Continuacao {
+ public:
+  // Opening the connection, registering the routines and preparing the query cost about as much
+  // as reading 3,000 rows.
+  static constexpr int64_t kMinimo = 6000;
+  // The share of the rows the writer's own query gives: the rest must be read by the time the
+  // writer reaches them.
+  static constexpr double kParteInicial = 0.58;
+
+  static std::unique_ptr<Continuacao> Inicia(const data::Query& q) {
+    db::Connection& conn = q.CheckedConnection();
+    if (!q.UniDirectional || conn.InTransaction()) return nullptr;
+    auto abre = conn.ReaderOpener();
+    if (!abre) return nullptr;
+    const Variant remessa = q.ParamByName("SEQUENCIAL_REMESSA").Value();
+    const int64_t instrucoes =
+        conn.SelectValue(
+                "SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_REMESSA = :R",
+                {remessa})
+            .AsInteger();
+    if (instrucoes < kMinimo) return nullptr;
+    const Variant desde = conn.SelectValue(
+        "SELECT SEQUENCIAL_INSTRUCAO_RECEBER FROM KAPRO_FIN.INSTRUCAO_TITULO "
+        "WHERE SEQUENCIAL_REMESSA = :R ORDER BY SEQUENCIAL_INSTRUCAO_RECEBER LIMIT 1 OFFSET :N",
+        {remessa, Variant(static_cast<int64_t>(static_cast<double>(instrucoes) * kParteInicial))});
+    if (desde.IsNullOrEmpty()) return nullptr;
+    auto c = std::make_unique<Continuacao>();
+    c->Desde = desde.AsFloat();
+    c->leitura_ = std::async(
+        std::launch::async,
+        [abre = std::move(abre), sql = SqlRemessaCNAB400Desde(q.FieldNames()), remessa,
+         banco = q.ParamByName("CODIGO_BANCO").Value(), desde]() -> std::unique_ptr<Lidas> {
+          auto lidas = std::make_unique<Lidas>(abre());
+          database::RegisterDatabase(*lidas->Conn);
+          lidas->Q.SQL.SetText(sql);
+          lidas->Q.ParamByName("SEQUENCIAL_REMESSA").SetValue(remessa);
+          lidas->Q.ParamByName("CODIGO_BANCO").SetValue(banco);
+          lidas->Q.ParamByName("DESDE_INSTRUCAO").SetValue(desde);
+          lidas->Q.Open();
+          return lidas;
+        });
+    return c;
+  }
+
+  double Desde = 0;
+
+  // The rows read, once they are; null where they could not be (the connection or the query
+  // failed): the writer's query then gives them.
+  data::Query* Linhas() {
+    if (leitura_.valid()) {
+      try {
+        lidas_ = leitura_.get();
+      } catch (const std::exception&) {
+        // read by the writer's query
+      }
+    }
+    return lidas_ ? &lidas_->Q : nullptr;
+  }
+
+ private:
+  struct Lidas {
+    explicit Lidas(std::unique_ptr<db::Connection> conn) : Conn(std::move(conn)), Q(Conn.get()) {}
+    std::unique_ptr<db::Connection> Conn;
+    data::Query Q;
+  };
+  std::unique_ptr<Lidas> lidas_;
+  std::future<std::unique_ptr<Lidas>> leitura_;
+};
+
 // The records are written as the rows are read, each into the file's chunk as it is filled,
 // with the values read in place from the row; one lot, numbered 1.
 class Escritor {
@@ -155,7 +230,8 @@ class Escritor {
       remessa_.ParamByName(parametro).SetValue(q_.ParamByName(parametro).Value());
     remessa_.Open();
     for (size_t c = 0; c < campos_.size(); ++c)
-      campos_[c] = &(DaRemessa(c) ? remessa_ : q_).FieldByName(kNomes[c]);
+      if (DaRemessa(c)) campos_[c] = &remessa_.FieldByName(kNomes[c]);
+    Le(q_);
   }
 
   void Gera() {
@@ -178,10 +254,10 @@ class Escritor {
     Acrescenta(bytes, header, {});
     Totais totais;
     long long segmentos = 0;
-    {
+    const auto titulos = [&](data::Query& q, const data::Field* instrucao, double ate) {
       // The rows are stepped and read on the query's thread while these records are written.
-      const data::ReadAheadScope antecipada(q_);
-      for (; !q_.Eof(); q_.Next()) {
+      const data::ReadAheadScope antecipada(q);
+      for (; !q.Eof() && !(instrucao && instrucao->AsFloat() >= ate); q.Next()) {
         AntecipaProxima();
         totais.Soma(Campo(TIPO_COBRANCA_CARTEIRA), Campo(VALOR_TITULO));
         titulo_ = Texto(NUMERO_TITULO);
@@ -191,6 +267,20 @@ class Escritor {
         Segmento(bytes, SegmentoR(), ++segmentos);
         arquivo.Flush();
       }
+    };
+    const std::unique_ptr<Continuacao> continuacao = Continuacao::Inicia(q_);
+    if (!continuacao) {
+      titulos(q_, nullptr, 0);
+    } else {
+      titulos(q_, &q_.FieldByName("SEQUENCIAL_INSTRUCAO_RECEBER"), continuacao->Desde);
+      data::Query* resto = continuacao->Linhas();
+      if (resto != nullptr) {
+        // The rest's walk is followed as the writer's query's is.
+        resto->AfterScroll = q_.AfterScroll;
+        resto->First();
+        Le(*resto);
+      }
+      titulos(resto ? *resto : q_, nullptr, 0);
     }
     RegistroFixo trailer = Comeco(banco_ == 1 ? kTrailerLote240Brasil : kTrailerLote240);
     trailer.Set("LOTE", kLote).Set("QTDE_REGISTROS_LOTE", std::to_string(segmentos + 2));
@@ -204,6 +294,12 @@ class Escritor {
 
  private:
   static constexpr std::string_view kLote = "1";
+
+  // The columns of the rows from the query `q`.
+  void Le(const data::Query& q) {
+    for (size_t c = 0; c < campos_.size(); ++c)
+      if (!DaRemessa(c)) campos_[c] = &q.FieldByName(kNomes[c]);
+  }
 
   static void Acrescenta(std::string& bytes, const RegistroFixo& r, std::string_view titulo) {
     r.MontaEm(bytes, titulo);

@@ -30,6 +30,13 @@ BaseCobranca::BaseCobranca(std::string_view nome) {
   for (const std::string& comando : db::SplitStatements(sql)) Conn->ExecSQL(comando);
 }
 
+bool BaseCobranca::Carimbada(double remessa) const {
+  return !Conn->SelectValue(
+                  "SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
+                  {Variant(remessa)})
+              .IsNull();
+}
+
 BaseCobranca::~BaseCobranca() {
   Conn.reset();
   std::error_code erro;

@@ -17,6 +17,9 @@ struct BaseCobranca {
   BaseCobranca(const BaseCobranca&) = delete;
   BaseCobranca& operator=(const BaseCobranca&) = delete;
 
+  // Whether the remittance is stamped as sent.
+  bool Carimbada(double remessa) const;
+
   std::filesystem::path Pasta;                          // temporary folder, removed at the end
   std::filesystem::path Saida;                          // Pasta / "remessas", created empty
   std::unique_ptr<db::testing::TestDatabase> Servidor;  // on a server: its database
