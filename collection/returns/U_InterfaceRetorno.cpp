@@ -1111,6 +1111,7 @@ void TInterfaceRetorno::Post() {
   inserido_ = true;
   ultima_ = atual_;
   ultimaGravada_ = true;
+  recusaPostada_ = recusa_;
 }
 
 void TInterfaceRetorno::FechaUltima() {
@@ -1269,7 +1270,7 @@ bool TInterfaceRetorno::Edit() {
   *linhas_[atual_] = *linhas_[ultima_];
   editando_ = true;
   inserido_ = true;
-  recusa_.clear();
+  recusa_ = recusaPostada_;
   return true;
 }
 

@@ -786,6 +786,29 @@ TEST_F(Retorno, Cnab240FileGivesOneRowPerTAndUPair) {
   EXPECT_EQ(N(l[2].at("SEQUENCIAL_TITULO_RECEBER")), 1003);
 }
 
+// A T segment's refused title keeps its note through the U segment, as a CNAB 400 line does;
+// a matched title's row gets no note.
+TEST_F(Retorno, Cnab240RowKeepsTheNoteOfItsRefusedTitle) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 20 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 1001");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_EMPRESA = 2 WHERE SEQUENCIAL_TITULO_RECEBER = "
+      "1003");
+  const double retorno = base.NovoRetorno(10);
+  ASSERT_TRUE(base.Importa(retorno, "CB281226.RET", DemoCnab240()).Importado);
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_TITULO_RECEBER")), 0);
+  EXPECT_EQ(T(l[0].at("OBS_IMPORTACAO")),
+            "Chave Tít(1001) de outra conta corrente: recusada. Chave Tít(0) não encontrado!");
+  EXPECT_EQ(N(l[1].at("SEQUENCIAL_TITULO_RECEBER")), 1002);
+  EXPECT_EQ(T(l[1].at("OBS_IMPORTACAO")), "");
+  EXPECT_EQ(N(l[2].at("SEQUENCIAL_TITULO_RECEBER")), 0);
+  EXPECT_EQ(T(l[2].at("OBS_IMPORTACAO")),
+            "Chave Tít(1003) de outra empresa ou banco: recusada. Chave Tít(0) não encontrado!");
+}
+
 TEST_F(Retorno, BradescoFileWithMotivesHeaderCreditDateAndARefusedTitle) {
   const double retorno = base.NovoRetorno(40);
   const ResultadoImportacao r = base.Importa(
