@@ -541,26 +541,47 @@ bool TInterfaceRetorno::TituloAceito(const TituloLido& titulo, double codigoBanc
 }
 
 void TInterfaceRetorno::Recusa(const std::string& texto) {
+  if (recusa_.find(texto) != std::string::npos) return;  // a title refused by two searches
   recusa_ += (recusa_.empty() ? "" : " ") + texto;
 }
 
 double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double chaveTitulo,
                                                    const std::string& nossoNumero,
                                                    double SeqConta) {
-  if (chaveTitulo > 0) {
-    const TituloLido* titulo = TituloDaChave(chaveTitulo);
-    if (titulo && TituloAceito(*titulo, codigoBanco)) return chaveTitulo;
-    if (titulo)
+  // The accounts a title may be of: the return's and the file's (none: any); a title of no
+  // account is any account's.
+  const double conta = std::trunc(
+      retorno_.SEQUENCIAL_CONTA_CORRENTE != 0 ? retorno_.SEQUENCIAL_CONTA_CORRENTE : SeqConta);
+  const double contaArquivo = SeqConta != 0 ? std::trunc(SeqConta) : conta;
+  const auto de = [](const TituloDoNumero& t, double c) {
+    return t.conta == c || t.correspondente == c;
+  };
+  const auto daConta = [&](const TituloDoNumero& t) {
+    return conta == 0 || de(t, conta) || de(t, contaArquivo);
+  };
+  const auto semConta = [](const TituloDoNumero& t) {
+    return !(t.conta > 0) && !(t.correspondente > 0);
+  };
+  const auto deOutraConta = [this](double titulo) {
+    Recusa("Chave Tít(" + Chave(titulo) + ") de outra conta corrente: recusada.");
+  };
+  if (const TituloLido* titulo = chaveTitulo > 0 ? TituloDaChave(chaveTitulo) : nullptr) {
+    const auto chave = [&](CampoTitulo c) {
+      return (*titulo)[c].IsNullOrEmpty() ? std::nan("") : (*titulo)[c].AsFloat();
+    };
+    const TituloDoNumero contas{chaveTitulo, chave(CampoTitulo::CONTA),
+                                chave(CampoTitulo::CONTA_CORRESPONDENTE)};
+    if (!TituloAceito(*titulo, codigoBanco))
       Recusa("Chave Tít(" + Chave(chaveTitulo) + ") de outra empresa ou banco: recusada.");
+    else if (daConta(contas) || semConta(contas))
+      return chaveTitulo;
+    else
+      deOutraConta(chaveTitulo);
   }
   if (!TemDigito(nossoNumero)) return 0;
   NumerosProntos(codigoBanco);
   const std::optional<size_t> doArquivo = NumeroDoArquivo(nossoNumero);
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
-  // The accounts a title of the number may be of: the return's and the file's (none: any).
-  const double conta = std::trunc(
-      retorno_.SEQUENCIAL_CONTA_CORRENTE != 0 ? retorno_.SEQUENCIAL_CONTA_CORRENTE : SeqConta);
-  const double contaArquivo = SeqConta != 0 ? std::trunc(SeqConta) : conta;
   // The bank's titles of the number's digits, in key order.
   std::vector<TituloDoNumero> lidos;
   std::span<const TituloDoNumero> titulos;
@@ -583,14 +604,7 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
       if (aceito(t)) return t.titulo;
     return 0.0;
   };
-  const auto de = [](const TituloDoNumero& t, double c) {
-    return t.conta == c || t.correspondente == c;
-  };
-  if (const double t = primeiro([&](const TituloDoNumero& t) {
-        return conta == 0 || de(t, conta) || de(t, contaArquivo);
-      });
-      t > 0)
-    return t;
+  if (const double t = primeiro(daConta); t > 0) return t;
   const std::string impresso(Apara(nossoNumero));
   ImpressosProntos();
   if (impressosArquivo_.contains(impresso)) {
@@ -604,13 +618,8 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
              !v.IsNull()) {
     return v.AsFloat();
   }
-  // A title of no account is any account's; another account's is not this return's.
-  if (const double t = primeiro(
-          [](const TituloDoNumero& t) { return !(t.conta > 0) && !(t.correspondente > 0); });
-      t > 0)
-    return t;
-  if (!titulos.empty())
-    Recusa("Chave Tít(" + Chave(titulos.front().titulo) + ") de outra conta corrente: recusada.");
+  if (const double t = primeiro(semConta); t > 0) return t;
+  if (!titulos.empty()) deOutraConta(titulos.front().titulo);
   return 0;
 }
 
@@ -1102,6 +1111,7 @@ void TInterfaceRetorno::Post() {
   inserido_ = true;
   ultima_ = atual_;
   ultimaGravada_ = true;
+  recusaPostada_ = recusa_;
 }
 
 void TInterfaceRetorno::FechaUltima() {
@@ -1260,7 +1270,7 @@ bool TInterfaceRetorno::Edit() {
   *linhas_[atual_] = *linhas_[ultima_];
   editando_ = true;
   inserido_ = true;
-  recusa_.clear();
+  recusa_ = recusaPostada_;
   return true;
 }
 

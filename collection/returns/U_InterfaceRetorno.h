@@ -138,7 +138,8 @@ class TInterfaceRetorno {
   void Post();
   // Discards the current row's changes.
   void Cancel();
-  // Puts the last posted row back in edit; false when there is none.
+  // Puts the last posted row back in edit, with the notes of its searches; false when there is
+  // none.
   bool Edit();
   // Forgets the last posted row: a later Edit finds none.
   void EsqueceUltima() { ultimaGravada_ = false; }
@@ -179,6 +180,8 @@ class TInterfaceRetorno {
     SEQUENCIAL,
     BANCO,
     CORRESPONDENTE,
+    CONTA,
+    CONTA_CORRESPONDENTE,
     DA_EMPRESA,
     CODIGO_EMPRESA,
     NUMERO_TITULO,
@@ -358,7 +361,8 @@ class TInterfaceRetorno {
   size_t informadas_ = 0;
   std::chrono::steady_clock::time_point informado_{};
   std::thread::id threadBanco_;
-  std::string recusa_;  // why a key read from the file was refused, for OBS_IMPORTACAO
+  std::string recusa_;         // why a key read from the file was refused, for OBS_IMPORTACAO
+  std::string recusaPostada_;  // recusa_ of the last posted row, which an Edit puts back
   std::map<std::pair<int, int>, int> instrucoes_;   // (bank, occurrence) -> instruction
   std::map<std::pair<int, int>, int> liquidacoes_;  // (bank, occurrence) -> settles
   std::map<double, std::optional<Conta>> contas_;

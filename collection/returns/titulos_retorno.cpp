@@ -17,7 +17,8 @@ std::string SqlTitulos(size_t quantas) {
   std::string chaves;
   for (size_t k = 0; k < quantas; ++k) chaves += (k ? ", :K" : ":K") + std::to_string(k);
   return "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_BANCO, "
-         "T.BANCO_CORRESPONDENTE, CASE WHEN " +
+         "T.BANCO_CORRESPONDENTE, T.SEQUENCIAL_CONTA_CORRENTE, T.SEQ_CONTA_CORRESPONDENTE, "
+         "CASE WHEN " +
          EmpresaDoRetorno("T.CODIGO_EMPRESA") +
          " THEN 1 ELSE 0 END AS DA_EMPRESA, T.CODIGO_EMPRESA, T.NUMERO_TITULO, "
          "NVL(T.NUMERO_TITULO_BANCO, '.') AS NOSSO_NUMERO, " +

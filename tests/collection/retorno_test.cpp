@@ -503,16 +503,17 @@ void InsereTitulo237(db::Connection& c, const std::string& chave, const std::str
       ")");
 }
 
-// A Bradesco file whose lines name their titles by these nosso números alone, imported into a
-// new return of account 40; the return.
-double ImportaPorNossoNumero(teste::BaseRetorno& base, const std::vector<std::string>& nossos) {
+// A Bradesco file whose lines name their titles by these keys (0: none) and nosso números,
+// imported into a new return of account 40; the return.
+double ImportaBradesco(teste::BaseRetorno& base,
+                       const std::vector<std::pair<long long, std::string>>& titulos) {
   std::vector<std::string> registros{
       Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {380, "301226"}, {395, "000001"}})};
-  for (const std::string& nosso : nossos)
+  for (const auto& [chave, nosso] : titulos)
     registros.push_back(
         Registro(400, {{1, "1"},
                        {21, "00090123400123456"},
-                       {38, Zeros(40, 10) + Zeros(0, 15)},
+                       {38, Zeros(40, 10) + Zeros(chave, 15)},
                        {71, nosso},
                        {108, "9"},
                        {109, "06"},
@@ -525,6 +526,12 @@ double ImportaPorNossoNumero(teste::BaseRetorno& base, const std::vector<std::st
   const double retorno = base.NovoRetorno(40);
   EXPECT_TRUE(base.Importa(retorno, "CB301226.RET", teste::Arquivo(registros)).Importado);
   return retorno;
+}
+
+double ImportaPorNossoNumero(teste::BaseRetorno& base, const std::vector<std::string>& nossos) {
+  std::vector<std::pair<long long, std::string>> titulos;
+  for (const std::string& nosso : nossos) titulos.emplace_back(0, nosso);
+  return ImportaBradesco(base, titulos);
 }
 
 // Lines without a title key find their titles by the digits of the nosso número, read for
@@ -578,6 +585,31 @@ TEST_F(Retorno, NossoNumeroOfAnotherAccountsTitleIsRefused) {
       EXPECT_EQ(form.LocalizaSequencialTitulo(237, 0, nossos[i], 0), esperados[i])
           << nossos[i] << (dados ? " given" : " alone");
   }
+}
+
+// A title named by its key is taken when it is of the return's account, of a correspondent
+// bank's account the account collects for, of no account, or of the file's account; another
+// account's title is refused with one note, also when its nosso número names it again.
+TEST_F(Retorno, TitleKeyOfAnotherAccountIsRefused) {
+  // key, account, correspondent's account, nosso número
+  const char* titulos[][4] = {{"6401", "41", "NULL", "'781'"},
+                              {"6402", "40", "NULL", "'782'"},
+                              {"6403", "NULL", "NULL", "'783'"},
+                              {"6404", "41", "40", "'784'"}};
+  for (const auto& t : titulos) InsereTitulo237(*base.Conn, t[0], "1", t[1], t[2], t[3]);
+  const double retorno = ImportaBradesco(
+      base,
+      {{6401, "00000000781"}, {6402, "00000000782"}, {6403, "00000000783"}, {6404, "00000000784"}});
+  const auto l = Linhas(*base.Conn, retorno);
+  const double esperados[] = {0, 6402, 6403, 6404};
+  ASSERT_EQ(l.size(), std::size(esperados));
+  for (size_t i = 0; i < l.size(); ++i)
+    EXPECT_EQ(N(l[i].at("SEQUENCIAL_TITULO_RECEBER")), esperados[i]) << i;
+  EXPECT_EQ(T(l[0].at("OBS_IMPORTACAO")),
+            "Chave Tít(6401) de outra conta corrente: recusada. Chave Tít(0) não encontrado!");
+  TInterfaceRetorno form(*base.Conn, LeRetorno(*base.Conn, retorno));
+  EXPECT_EQ(form.LocalizaSequencialTitulo(237, 6401, "", 0), 0);
+  EXPECT_EQ(form.LocalizaSequencialTitulo(237, 6401, "", 41), 6401);
 }
 
 // A bank with more titles than one part of their read: a number two titles share, far apart
@@ -752,6 +784,29 @@ TEST_F(Retorno, Cnab240FileGivesOneRowPerTAndUPair) {
   EXPECT_EQ(N(l[1].at("EXECUTA_RET_INSTRUCAO")), 1);
   EXPECT_TRUE(l[1].at("DATA_CREDITO").IsNull());
   EXPECT_EQ(N(l[2].at("SEQUENCIAL_TITULO_RECEBER")), 1003);
+}
+
+// A T segment's refused title keeps its note through the U segment, as a CNAB 400 line does;
+// a matched title's row gets no note.
+TEST_F(Retorno, Cnab240RowKeepsTheNoteOfItsRefusedTitle) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 20 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 1001");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_EMPRESA = 2 WHERE SEQUENCIAL_TITULO_RECEBER = "
+      "1003");
+  const double retorno = base.NovoRetorno(10);
+  ASSERT_TRUE(base.Importa(retorno, "CB281226.RET", DemoCnab240()).Importado);
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_TITULO_RECEBER")), 0);
+  EXPECT_EQ(T(l[0].at("OBS_IMPORTACAO")),
+            "Chave Tít(1001) de outra conta corrente: recusada. Chave Tít(0) não encontrado!");
+  EXPECT_EQ(N(l[1].at("SEQUENCIAL_TITULO_RECEBER")), 1002);
+  EXPECT_EQ(T(l[1].at("OBS_IMPORTACAO")), "");
+  EXPECT_EQ(N(l[2].at("SEQUENCIAL_TITULO_RECEBER")), 0);
+  EXPECT_EQ(T(l[2].at("OBS_IMPORTACAO")),
+            "Chave Tít(1003) de outra empresa ou banco: recusada. Chave Tít(0) não encontrado!");
 }
 
 TEST_F(Retorno, BradescoFileWithMotivesHeaderCreditDateAndARefusedTitle) {
