@@ -143,6 +143,36 @@ void EntregaEmPartes(std::mutex& mutex, std::condition_variable& chegou, std::ve
   chegou.notify_one();
 }
 
+// Runs trabalho(0) to trabalho(vezes - 1), each on a thread of its own when `juntos` (on this
+// one when no thread starts); raises the first failure.
+void EmParalelo(size_t vezes, bool juntos, const std::function<void(size_t)>& trabalho) {
+  std::vector<std::exception_ptr> falhas(vezes);
+  const auto faz = [&](size_t i) {
+    try {
+      trabalho(i);
+    } catch (...) {
+      falhas[i] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    for (size_t i = 1; i < vezes; ++i) {
+      try {
+        if (juntos) {
+          threads.emplace_back(faz, i);
+          continue;
+        }
+      } catch (const std::system_error&) {
+        // done here
+      }
+      faz(i);
+    }
+    faz(0);
+  }
+  for (const std::exception_ptr& f : falhas)
+    if (f) std::rethrow_exception(f);
+}
+
 // Above every key: they are of 15 digits at most.
 constexpr double kMaiorChave = 1e15;
 
@@ -591,12 +621,10 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
 
 void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNumeros) {
   numerando_ = {};  // waits for a numbering still running: it reads numerosPendentes_
-  digitosArquivo_.clear();
+  digitosArquivo_ = {};
   impressosArquivo_.clear();
   titulosDosDigitos_.clear();
   titulosImpressos_.clear();
-  nossosArquivo_.clear();
-  posicoesNossos_.clear();
   proximoNosso_ = 0;
   titulosAdiante_.reset();
   numerosPendentes_ = std::move(nossosNumeros);
@@ -613,31 +641,58 @@ void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNu
 std::optional<size_t> TInterfaceRetorno::NumeroDoArquivo(const std::string& nossoNumero) {
   // Lines ask for the file's nosso números in their order: the one after the last found here
   // and the next (a line's second, not asked for) are looked at first.
-  const size_t fim = std::min(proximoNosso_ + 2, nossosArquivo_.size());
+  const std::vector<size_t>& nossos = digitosArquivo_.nossos;
+  const size_t fim = std::min(proximoNosso_ + 2, nossos.size());
   for (size_t k = proximoNosso_; k < fim; ++k)
-    if (numerosPendentes_[posicoesNossos_[k]] == nossoNumero) {
+    if (numerosPendentes_[digitosArquivo_.posicoes[k]] == nossoNumero) {
       proximoNosso_ = k + 1;
-      return nossosArquivo_[k];
+      return nossos[k];
     }
-  const auto d = digitosArquivo_.find(DigitosNossoNumero(nossoNumero));
-  if (d == digitosArquivo_.end()) return std::nullopt;
+  return digitosArquivo_.Acha(DigitosNossoNumero(nossoNumero));
+}
+
+std::optional<size_t> TInterfaceRetorno::DigitosNumerados::Acha(const std::string& digitos,
+                                                                size_t hash) const {
+  const auto& mapa = partes[Parte(hash)];
+  const auto d = mapa.find(digitos);
+  if (d == mapa.end()) return std::nullopt;
   return d->second;
 }
 
 TInterfaceRetorno::DigitosNumerados TInterfaceRetorno::NumeraDigitos(
     const std::vector<std::string>& nossosNumeros) {
-  DigitosNumerados n;
-  n.digitos.reserve(nossosNumeros.size());
-  n.nossos.reserve(nossosNumeros.size());
-  n.posicoes.reserve(nossosNumeros.size());
-  for (size_t i = 0; i < nossosNumeros.size(); ++i) {
-    if (!TemDigito(nossosNumeros[i])) continue;
-    const auto [it, novo] =
-        n.digitos.try_emplace(DigitosNossoNumero(nossosNumeros[i]), n.digitos.size());
-    n.nossos.push_back(it->second);
-    n.posicoes.push_back(i);
-  }
-  return n;
+  constexpr size_t kPartes = DigitosNumerados::kPartes;
+  const size_t n = nossosNumeros.size();
+  const bool juntos = n >= 8192;  // threads pay for a large file only
+  // Each one's digits and their hash (no digits when none), a slice of the file a thread.
+  std::vector<std::string> digitos(n);
+  std::vector<size_t> hashes(n);
+  EmParalelo(kPartes, juntos, [&](size_t fatia) {
+    for (size_t i = n * fatia / kPartes; i < n * (fatia + 1) / kPartes; ++i)
+      if (TemDigito(nossosNumeros[i])) {
+        digitos[i] = DigitosNossoNumero(nossosNumeros[i]);
+        hashes[i] = std::hash<std::string>{}(digitos[i]);
+      }
+  });
+  DigitosNumerados numerados;
+  for (size_t i = 0; i < n; ++i)
+    if (!digitos[i].empty()) numerados.posicoes.push_back(i);
+  const std::vector<size_t>& posicoes = numerados.posicoes;
+  numerados.nossos.resize(posicoes.size());
+  // Each map numbers its digits in the order of the lines.
+  EmParalelo(kPartes, juntos, [&](size_t parte) {
+    auto& mapa = numerados.partes[parte];
+    mapa.reserve(posicoes.size() / kPartes + posicoes.size() / 32 + 1);
+    for (size_t k = 0; k < posicoes.size(); ++k) {
+      const size_t i = posicoes[k];
+      if (DigitosNumerados::Parte(hashes[i]) != parte) continue;
+      const auto it = mapa.try_emplace(std::move(digitos[i]), mapa.size() * kPartes + parte).first;
+      numerados.nossos[k] = it->second;
+    }
+  });
+  for (const auto& mapa : numerados.partes)
+    numerados.limite = std::max(numerados.limite, mapa.size() * kPartes);
+  return numerados;
 }
 
 // The file's nosso números as the searches compare them, at the first search of each kind. A
@@ -665,10 +720,7 @@ void TInterfaceRetorno::NumerosProntos(double codigoBanco) {
       fila_->paraBanco.notify_one();
     }
   }
-  DigitosNumerados n = numerando_.valid() ? numerando_.get() : NumeraDigitos(numerosPendentes_);
-  digitosArquivo_ = std::move(n.digitos);
-  nossosArquivo_ = std::move(n.nossos);
-  posicoesNossos_ = std::move(n.posicoes);
+  digitosArquivo_ = numerando_.valid() ? numerando_.get() : NumeraDigitos(numerosPendentes_);
 }
 
 void TInterfaceRetorno::AdiantaTitulosDoBanco(const std::vector<double>& chaves,
@@ -723,18 +775,12 @@ bool TInterfaceRetorno::TomaLidosAntes(TitulosDoBanco& a) {
   return true;
 }
 
-bool TInterfaceRetorno::JuntaLidas(
-    PartesLidas& lidas, const std::function<void(const std::vector<DigitosDoTitulo>&)>& junta) {
-  for (bool fim = false; !fim;) {
-    std::vector<std::vector<DigitosDoTitulo>> partes;
-    {
-      std::unique_lock trava(lidas.mutex);
-      lidas.chegou.wait(trava, [&] { return lidas.pronto || !lidas.partes.empty(); });
-      partes.swap(lidas.partes);
-      fim = lidas.pronto;  // its parts were given before
-    }
-    for (const auto& parte : partes) junta(parte);
-  }
+bool TInterfaceRetorno::JuntaLidas(PartesLidas& lidas,
+                                   std::vector<std::vector<DigitosDoTitulo>>& partes) {
+  std::unique_lock trava(lidas.mutex);
+  lidas.chegou.wait(trava, [&] { return lidas.pronto; });
+  std::ranges::move(lidas.partes, std::back_inserter(partes));
+  lidas.partes.clear();
   return !lidas.falha;
 }
 
@@ -776,21 +822,41 @@ std::span<const TInterfaceRetorno::TituloDoNumero> TInterfaceRetorno::TitulosDos
   auto banco = titulosDosDigitos_.find(codigo);
   if (banco == titulosDosDigitos_.end()) {
     // One look-up a title: the file's digits are numbered, their titles kept by that number.
-    std::vector<std::pair<size_t, TituloDoNumero>> achados;
-    const auto junta = [&](const std::vector<DigitosDoTitulo>& parte) {
-      for (const DigitosDoTitulo& t : parte)
-        if (const auto d = digitosArquivo_.find(t.digitos); d != digitosArquivo_.end())
-          achados.emplace_back(d->second, t.titulo);
+    using Achados = std::vector<std::pair<size_t, TituloDoNumero>>;
+    // The file's numbers of a part's titles: those of the map `m` only, all when kPartes.
+    constexpr size_t kTodos = DigitosNumerados::kPartes;
+    const auto acha = [this](const std::vector<DigitosDoTitulo>& parte, Achados& achados,
+                             size_t m) {
+      for (const DigitosDoTitulo& t : parte) {
+        const size_t hash = std::hash<std::string>{}(t.digitos);
+        if (m != kTodos && DigitosNumerados::Parte(hash) != m) continue;
+        if (const std::optional<size_t> d = digitosArquivo_.Acha(t.digitos, hash))
+          achados.emplace_back(*d, t.titulo);
+      }
     };
-    // Those read ahead are this reading's, on the connection it writes on, or before its
-    // transaction: each part is looked up while the next is read.
+    Achados achados;
+    const auto junta = [&](const std::vector<DigitosDoTitulo>& parte) {
+      acha(parte, achados, kTodos);
+    };
+    // Those read ahead are this reading's, on the connection it writes on (each part looked up
+    // while the next is read), or before its transaction.
     bool lidos = false;
     if (const std::shared_ptr<TitulosDoBanco> a = std::move(titulosAdiante_);
         a && a->banco == codigo && Remoto()) {
       if (!a->antes.empty()) {
         // A failure there is read again here, where it is the line's.
-        lidos = std::ranges::all_of(a->antes, [&](const auto& l) { return JuntaLidas(*l, junta); });
-        if (!lidos) achados.clear();
+        std::vector<std::vector<DigitosDoTitulo>> partes;
+        lidos =
+            std::ranges::all_of(a->antes, [&](const auto& l) { return JuntaLidas(*l, partes); });
+        // Read by now: each map of the file's digits looks up its own on a thread. A number's
+        // titles are all of one map, in the order read.
+        std::array<Achados, kTodos> dosMapas;
+        if (lidos)
+          EmParalelo(kTodos, partes.size() > 1, [&](size_t m) {
+            for (const auto& parte : partes) acha(parte, dosMapas[m], m);
+          });
+        for (const Achados& doMapa : dosMapas)
+          achados.insert(achados.end(), doMapa.begin(), doMapa.end());
       } else {
         for (bool fim = false; !fim;) {
           std::vector<std::vector<DigitosDoTitulo>> partes;
@@ -809,7 +875,7 @@ std::span<const TInterfaceRetorno::TituloDoNumero> TInterfaceRetorno::TitulosDos
     if (!lidos) NoBanco([&] { LeDigitosDoBanco(conn_, codigo, retorno_.CODIGO_EMPRESA, junta); });
     // Grouped by number, each number's in the order read.
     TitulosPorNumero porNumero;
-    porNumero.inicio.assign(digitosArquivo_.size() + 1, 0);
+    porNumero.inicio.assign(digitosArquivo_.limite + 1, 0);
     for (const auto& a : achados) ++porNumero.inicio[a.first + 1];
     std::partial_sum(porNumero.inicio.begin(), porNumero.inicio.end(), porNumero.inicio.begin());
     porNumero.titulos.resize(achados.size());
@@ -818,9 +884,10 @@ std::span<const TInterfaceRetorno::TituloDoNumero> TInterfaceRetorno::TitulosDos
     banco = titulosDosDigitos_.emplace(codigo, std::move(porNumero)).first;
     // Their data is then read in lots too, in the order of the file's lines.
     ChavesProntas();
-    posicaoDaChave_.Reserva(chavesArquivo_.size() + nossosArquivo_.size());
-    chavesArquivo_.reserve(chavesArquivo_.size() + nossosArquivo_.size());
-    for (const size_t d : nossosArquivo_)
+    const std::vector<size_t>& nossos = digitosArquivo_.nossos;
+    posicaoDaChave_.Reserva(chavesArquivo_.size() + nossos.size());
+    chavesArquivo_.reserve(chavesArquivo_.size() + nossos.size());
+    for (const size_t d : nossos)
       for (const TituloDoNumero& titulo : banco->second.DoNumero(d)) AcrescentaChave(titulo.titulo);
   }
   return banco->second.DoNumero(digitos);
