@@ -678,18 +678,27 @@ TInterfaceRetorno::DigitosNumerados TInterfaceRetorno::NumeraDigitos(
   for (size_t i = 0; i < n; ++i)
     if (!digitos[i].empty()) numerados.posicoes.push_back(i);
   const std::vector<size_t>& posicoes = numerados.posicoes;
-  numerados.nossos.resize(posicoes.size());
-  // Each map numbers its digits in the order of the lines.
+  // Each map numbers its digits in the order of the lines. It and the numbers of its lines are
+  // kept apart from the other threads' (no line of memory written by two) until all are done.
+  std::array<std::vector<size_t>, kPartes> daParte;
   EmParalelo(kPartes, juntos, [&](size_t parte) {
-    auto& mapa = numerados.partes[parte];
+    std::unordered_map<std::string, size_t> mapa;
     mapa.reserve(posicoes.size() / kPartes + posicoes.size() / 32 + 1);
-    for (size_t k = 0; k < posicoes.size(); ++k) {
-      const size_t i = posicoes[k];
-      if (DigitosNumerados::Parte(hashes[i]) != parte) continue;
-      const auto it = mapa.try_emplace(std::move(digitos[i]), mapa.size() * kPartes + parte).first;
-      numerados.nossos[k] = it->second;
-    }
+    std::vector<size_t> numeros;
+    numeros.reserve(posicoes.size() / kPartes + posicoes.size() / 32 + 1);
+    for (const size_t i : posicoes)
+      if (DigitosNumerados::Parte(hashes[i]) == parte)
+        numeros.push_back(
+            mapa.try_emplace(std::move(digitos[i]), mapa.size() * kPartes + parte).first->second);
+    numerados.partes[parte] = std::move(mapa);
+    daParte[parte] = std::move(numeros);
   });
+  std::array<size_t, kPartes> seguinte{};
+  numerados.nossos.reserve(posicoes.size());
+  for (const size_t i : posicoes) {
+    const size_t parte = DigitosNumerados::Parte(hashes[i]);
+    numerados.nossos.push_back(daParte[parte][seguinte[parte]++]);
+  }
   for (const auto& mapa : numerados.partes)
     numerados.limite = std::max(numerados.limite, mapa.size() * kPartes);
   return numerados;
@@ -834,9 +843,10 @@ std::span<const TInterfaceRetorno::TituloDoNumero> TInterfaceRetorno::TitulosDos
           achados.emplace_back(*d, t.titulo);
       }
     };
-    Achados achados;
+    // Those of each map when looked up a map a thread, else all in the first.
+    std::array<Achados, kTodos> achados;
     const auto junta = [&](const std::vector<DigitosDoTitulo>& parte) {
-      acha(parte, achados, kTodos);
+      acha(parte, achados[0], kTodos);
     };
     // Those read ahead are this reading's, on the connection it writes on (each part looked up
     // while the next is read), or before its transaction.
@@ -850,13 +860,12 @@ std::span<const TInterfaceRetorno::TituloDoNumero> TInterfaceRetorno::TitulosDos
             std::ranges::all_of(a->antes, [&](const auto& l) { return JuntaLidas(*l, partes); });
         // Read by now: each map of the file's digits looks up its own on a thread. A number's
         // titles are all of one map, in the order read.
-        std::array<Achados, kTodos> dosMapas;
         if (lidos)
           EmParalelo(kTodos, partes.size() > 1, [&](size_t m) {
-            for (const auto& parte : partes) acha(parte, dosMapas[m], m);
+            Achados doMapa;  // apart from the other threads' while it grows
+            for (const auto& parte : partes) acha(parte, doMapa, m);
+            achados[m] = std::move(doMapa);
           });
-        for (const Achados& doMapa : dosMapas)
-          achados.insert(achados.end(), doMapa.begin(), doMapa.end());
       } else {
         for (bool fim = false; !fim;) {
           std::vector<std::vector<DigitosDoTitulo>> partes;
@@ -876,11 +885,13 @@ std::span<const TInterfaceRetorno::TituloDoNumero> TInterfaceRetorno::TitulosDos
     // Grouped by number, each number's in the order read.
     TitulosPorNumero porNumero;
     porNumero.inicio.assign(digitosArquivo_.limite + 1, 0);
-    for (const auto& a : achados) ++porNumero.inicio[a.first + 1];
+    for (const Achados& doMapa : achados)
+      for (const auto& a : doMapa) ++porNumero.inicio[a.first + 1];
     std::partial_sum(porNumero.inicio.begin(), porNumero.inicio.end(), porNumero.inicio.begin());
-    porNumero.titulos.resize(achados.size());
+    porNumero.titulos.resize(porNumero.inicio.back());
     std::vector<size_t> vaga(porNumero.inicio.begin(), porNumero.inicio.end() - 1);
-    for (const auto& [d, titulo] : achados) porNumero.titulos[vaga[d]++] = titulo;
+    for (const Achados& doMapa : achados)
+      for (const auto& [d, titulo] : doMapa) porNumero.titulos[vaga[d]++] = titulo;
     banco = titulosDosDigitos_.emplace(codigo, std::move(porNumero)).first;
     // Their data is then read in lots too, in the order of the file's lines.
     ChavesProntas();
