@@ -20,6 +20,10 @@
 
 namespace kapro {
 
+bool TemDigito(std::string_view texto) {
+  return std::any_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string EmpresaDoRetorno(const std::string& coluna) {
   std::string texto =
       "(:EMPRESA = 0 OR {E} = :EMPRESA OR {E} IN "
@@ -107,11 +111,6 @@ const std::string kSqlNumerosImpressos = "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITU
                                          kNumeroImpresso + " " + kTitulosImpressos +
                                          " ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
 
-// True when the text holds a digit: a nosso número that can be searched by.
-bool TemDigito(std::string_view texto) {
-  return std::any_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Lines that carry fewer title keys than nosso números with digits.
 bool PeloNossoNumero(const std::vector<double>& chaves, const std::vector<std::string>& numeros) {
   return std::ranges::count_if(chaves, [](double c) { return c > 0; }) <
@@ -141,36 +140,6 @@ void EntregaEmPartes(std::mutex& mutex, std::condition_variable& chegou, std::ve
     pronto = true;
   }
   chegou.notify_one();
-}
-
-// Runs trabalho(0) to trabalho(vezes - 1), each on a thread of its own when `juntos` (on this
-// one when no thread starts); raises the first failure.
-void EmParalelo(size_t vezes, bool juntos, const std::function<void(size_t)>& trabalho) {
-  std::vector<std::exception_ptr> falhas(vezes);
-  const auto faz = [&](size_t i) {
-    try {
-      trabalho(i);
-    } catch (...) {
-      falhas[i] = std::current_exception();
-    }
-  };
-  {
-    std::vector<std::jthread> threads;
-    for (size_t i = 1; i < vezes; ++i) {
-      try {
-        if (juntos) {
-          threads.emplace_back(faz, i);
-          continue;
-        }
-      } catch (const std::system_error&) {
-        // done here
-      }
-      faz(i);
-    }
-    faz(0);
-  }
-  for (const std::exception_ptr& f : falhas)
-    if (f) std::rethrow_exception(f);
 }
 
 // Above every key: they are of 15 digits at most.
@@ -649,59 +618,6 @@ std::optional<size_t> TInterfaceRetorno::NumeroDoArquivo(const std::string& noss
       return nossos[k];
     }
   return digitosArquivo_.Acha(DigitosNossoNumero(nossoNumero));
-}
-
-std::optional<size_t> TInterfaceRetorno::DigitosNumerados::Acha(const std::string& digitos,
-                                                                size_t hash) const {
-  const auto& mapa = partes[Parte(hash)];
-  const auto d = mapa.find(digitos);
-  if (d == mapa.end()) return std::nullopt;
-  return d->second;
-}
-
-TInterfaceRetorno::DigitosNumerados TInterfaceRetorno::NumeraDigitos(
-    const std::vector<std::string>& nossosNumeros) {
-  constexpr size_t kPartes = DigitosNumerados::kPartes;
-  const size_t n = nossosNumeros.size();
-  const bool juntos = n >= 8192;  // threads pay for a large file only
-  // Each one's digits and their hash (no digits when none), a slice of the file a thread.
-  std::vector<std::string> digitos(n);
-  std::vector<size_t> hashes(n);
-  EmParalelo(kPartes, juntos, [&](size_t fatia) {
-    for (size_t i = n * fatia / kPartes; i < n * (fatia + 1) / kPartes; ++i)
-      if (TemDigito(nossosNumeros[i])) {
-        digitos[i] = DigitosNossoNumero(nossosNumeros[i]);
-        hashes[i] = std::hash<std::string>{}(digitos[i]);
-      }
-  });
-  DigitosNumerados numerados;
-  for (size_t i = 0; i < n; ++i)
-    if (!digitos[i].empty()) numerados.posicoes.push_back(i);
-  const std::vector<size_t>& posicoes = numerados.posicoes;
-  // Each map numbers its digits in the order of the lines. It and the numbers of its lines are
-  // kept apart from the other threads' (no line of memory written by two) until all are done.
-  std::array<std::vector<size_t>, kPartes> daParte;
-  EmParalelo(kPartes, juntos, [&](size_t parte) {
-    std::unordered_map<std::string, size_t> mapa;
-    mapa.reserve(posicoes.size() / kPartes + posicoes.size() / 32 + 1);
-    std::vector<size_t> numeros;
-    numeros.reserve(posicoes.size() / kPartes + posicoes.size() / 32 + 1);
-    for (const size_t i : posicoes)
-      if (DigitosNumerados::Parte(hashes[i]) == parte)
-        numeros.push_back(
-            mapa.try_emplace(std::move(digitos[i]), mapa.size() * kPartes + parte).first->second);
-    numerados.partes[parte] = std::move(mapa);
-    daParte[parte] = std::move(numeros);
-  });
-  std::array<size_t, kPartes> seguinte{};
-  numerados.nossos.reserve(posicoes.size());
-  for (const size_t i : posicoes) {
-    const size_t parte = DigitosNumerados::Parte(hashes[i]);
-    numerados.nossos.push_back(daParte[parte][seguinte[parte]++]);
-  }
-  for (const auto& mapa : numerados.partes)
-    numerados.limite = std::max(numerados.limite, mapa.size() * kPartes);
-  return numerados;
 }
 
 // The file's nosso números as the searches compare them, at the first search of each kind. A

@@ -53,6 +53,8 @@ std::string SqlValorAberto(std::string_view t);
 // The condition that the company in `coluna` is one a return of :EMPRESA may take titles and
 // accounts of: itself and its branches; every company when the return has none (0).
 std::string EmpresaDoRetorno(const std::string& coluna);
+// True when the text holds a digit: a nosso número that can be searched by.
+bool TemDigito(std::string_view texto);
 
 class TInterfaceRetorno {
  public:
@@ -419,6 +421,9 @@ class TInterfaceRetorno {
     std::vector<size_t> nossos, posicoes;
   };
   static DigitosNumerados NumeraDigitos(const std::vector<std::string>& nossosNumeros);
+  // Runs trabalho(0) to trabalho(vezes - 1), each on a thread of its own when `juntos` (on this
+  // one when no thread starts); raises the first failure.
+  static void EmParalelo(size_t vezes, bool juntos, const std::function<void(size_t)>& trabalho);
   DigitosNumerados digitosArquivo_;
   size_t proximoNosso_ = 0;  // of digitosArquivo_.nossos, after the one last found by its place
   // A file whose lines carry fewer title keys than nosso números has them numbered on a thread
