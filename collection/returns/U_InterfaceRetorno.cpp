@@ -20,6 +20,10 @@
 
 namespace kapro {
 
+bool TemDigito(std::string_view texto) {
+  return std::any_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string EmpresaDoRetorno(const std::string& coluna) {
   std::string texto =
       "(:EMPRESA = 0 OR {E} = :EMPRESA OR {E} IN "
@@ -107,11 +111,6 @@ const std::string kSqlTituloPorNumeroImpresso =
 const std::string kSqlNumerosImpressos = "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, " +
                                          kNumeroImpresso + " " + kTitulosImpressos +
                                          " ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
-
-// True when the text holds a digit: a nosso número that can be searched by.
-bool TemDigito(std::string_view texto) {
-  return std::any_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // Lines that carry fewer title keys than nosso números with digits.
 bool PeloNossoNumero(const std::vector<double>& chaves, const std::vector<std::string>& numeros) {
@@ -625,12 +624,10 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
 
 void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNumeros) {
   numerando_ = {};  // waits for a numbering still running: it reads numerosPendentes_
-  digitosArquivo_.clear();
+  digitosArquivo_ = {};
   impressosArquivo_.clear();
   titulosDosDigitos_.clear();
   titulosImpressos_.clear();
-  nossosArquivo_.clear();
-  posicoesNossos_.clear();
   proximoNosso_ = 0;
   titulosAdiante_.reset();
   numerosPendentes_ = std::move(nossosNumeros);
@@ -647,31 +644,14 @@ void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNu
 std::optional<size_t> TInterfaceRetorno::NumeroDoArquivo(const std::string& nossoNumero) {
   // Lines ask for the file's nosso números in their order: the one after the last found here
   // and the next (a line's second, not asked for) are looked at first.
-  const size_t fim = std::min(proximoNosso_ + 2, nossosArquivo_.size());
+  const std::vector<size_t>& nossos = digitosArquivo_.nossos;
+  const size_t fim = std::min(proximoNosso_ + 2, nossos.size());
   for (size_t k = proximoNosso_; k < fim; ++k)
-    if (numerosPendentes_[posicoesNossos_[k]] == nossoNumero) {
+    if (numerosPendentes_[digitosArquivo_.posicoes[k]] == nossoNumero) {
       proximoNosso_ = k + 1;
-      return nossosArquivo_[k];
+      return nossos[k];
     }
-  const auto d = digitosArquivo_.find(DigitosNossoNumero(nossoNumero));
-  if (d == digitosArquivo_.end()) return std::nullopt;
-  return d->second;
-}
-
-TInterfaceRetorno::DigitosNumerados TInterfaceRetorno::NumeraDigitos(
-    const std::vector<std::string>& nossosNumeros) {
-  DigitosNumerados n;
-  n.digitos.reserve(nossosNumeros.size());
-  n.nossos.reserve(nossosNumeros.size());
-  n.posicoes.reserve(nossosNumeros.size());
-  for (size_t i = 0; i < nossosNumeros.size(); ++i) {
-    if (!TemDigito(nossosNumeros[i])) continue;
-    const auto [it, novo] =
-        n.digitos.try_emplace(DigitosNossoNumero(nossosNumeros[i]), n.digitos.size());
-    n.nossos.push_back(it->second);
-    n.posicoes.push_back(i);
-  }
-  return n;
+  return digitosArquivo_.Acha(DigitosNossoNumero(nossoNumero));
 }
 
 // The file's nosso números as the searches compare them, at the first search of each kind. A
@@ -699,10 +679,7 @@ void TInterfaceRetorno::NumerosProntos(double codigoBanco) {
       fila_->paraBanco.notify_one();
     }
   }
-  DigitosNumerados n = numerando_.valid() ? numerando_.get() : NumeraDigitos(numerosPendentes_);
-  digitosArquivo_ = std::move(n.digitos);
-  nossosArquivo_ = std::move(n.nossos);
-  posicoesNossos_ = std::move(n.posicoes);
+  digitosArquivo_ = numerando_.valid() ? numerando_.get() : NumeraDigitos(numerosPendentes_);
 }
 
 void TInterfaceRetorno::AdiantaTitulosDoBanco(const std::vector<double>& chaves,
@@ -757,18 +734,12 @@ bool TInterfaceRetorno::TomaLidosAntes(TitulosDoBanco& a) {
   return true;
 }
 
-bool TInterfaceRetorno::JuntaLidas(
-    PartesLidas& lidas, const std::function<void(const std::vector<DigitosDoTitulo>&)>& junta) {
-  for (bool fim = false; !fim;) {
-    std::vector<std::vector<DigitosDoTitulo>> partes;
-    {
-      std::unique_lock trava(lidas.mutex);
-      lidas.chegou.wait(trava, [&] { return lidas.pronto || !lidas.partes.empty(); });
-      partes.swap(lidas.partes);
-      fim = lidas.pronto;  // its parts were given before
-    }
-    for (const auto& parte : partes) junta(parte);
-  }
+bool TInterfaceRetorno::JuntaLidas(PartesLidas& lidas,
+                                   std::vector<std::vector<DigitosDoTitulo>>& partes) {
+  std::unique_lock trava(lidas.mutex);
+  lidas.chegou.wait(trava, [&] { return lidas.pronto; });
+  std::ranges::move(lidas.partes, std::back_inserter(partes));
+  lidas.partes.clear();
   return !lidas.falha;
 }
 
@@ -810,21 +781,41 @@ std::span<const TInterfaceRetorno::TituloDoNumero> TInterfaceRetorno::TitulosDos
   auto banco = titulosDosDigitos_.find(codigo);
   if (banco == titulosDosDigitos_.end()) {
     // One look-up a title: the file's digits are numbered, their titles kept by that number.
-    std::vector<std::pair<size_t, TituloDoNumero>> achados;
-    const auto junta = [&](const std::vector<DigitosDoTitulo>& parte) {
-      for (const DigitosDoTitulo& t : parte)
-        if (const auto d = digitosArquivo_.find(t.digitos); d != digitosArquivo_.end())
-          achados.emplace_back(d->second, t.titulo);
+    using Achados = std::vector<std::pair<size_t, TituloDoNumero>>;
+    // The file's numbers of a part's titles: those of the map `m` only, all when kPartes.
+    constexpr size_t kTodos = DigitosNumerados::kPartes;
+    const auto acha = [this](const std::vector<DigitosDoTitulo>& parte, Achados& achados,
+                             size_t m) {
+      for (const DigitosDoTitulo& t : parte) {
+        const size_t hash = std::hash<std::string>{}(t.digitos);
+        if (m != kTodos && DigitosNumerados::Parte(hash) != m) continue;
+        if (const std::optional<size_t> d = digitosArquivo_.Acha(t.digitos, hash))
+          achados.emplace_back(*d, t.titulo);
+      }
     };
-    // Those read ahead are this reading's, on the connection it writes on, or before its
-    // transaction: each part is looked up while the next is read.
+    // Those of each map when looked up a map a thread, else all in the first.
+    std::array<Achados, kTodos> achados;
+    const auto junta = [&](const std::vector<DigitosDoTitulo>& parte) {
+      acha(parte, achados[0], kTodos);
+    };
+    // Those read ahead are this reading's, on the connection it writes on (each part looked up
+    // while the next is read), or before its transaction.
     bool lidos = false;
     if (const std::shared_ptr<TitulosDoBanco> a = std::move(titulosAdiante_);
         a && a->banco == codigo && Remoto()) {
       if (!a->antes.empty()) {
         // A failure there is read again here, where it is the line's.
-        lidos = std::ranges::all_of(a->antes, [&](const auto& l) { return JuntaLidas(*l, junta); });
-        if (!lidos) achados.clear();
+        std::vector<std::vector<DigitosDoTitulo>> partes;
+        lidos =
+            std::ranges::all_of(a->antes, [&](const auto& l) { return JuntaLidas(*l, partes); });
+        // Read by now: each map of the file's digits looks up its own on a thread. A number's
+        // titles are all of one map, in the order read.
+        if (lidos)
+          EmParalelo(kTodos, partes.size() > 1, [&](size_t m) {
+            Achados doMapa;  // apart from the other threads' while it grows
+            for (const auto& parte : partes) acha(parte, doMapa, m);
+            achados[m] = std::move(doMapa);
+          });
       } else {
         for (bool fim = false; !fim;) {
           std::vector<std::vector<DigitosDoTitulo>> partes;
@@ -843,18 +834,21 @@ std::span<const TInterfaceRetorno::TituloDoNumero> TInterfaceRetorno::TitulosDos
     if (!lidos) NoBanco([&] { LeDigitosDoBanco(conn_, codigo, retorno_.CODIGO_EMPRESA, junta); });
     // Grouped by number, each number's in the order read.
     TitulosPorNumero porNumero;
-    porNumero.inicio.assign(digitosArquivo_.size() + 1, 0);
-    for (const auto& a : achados) ++porNumero.inicio[a.first + 1];
+    porNumero.inicio.assign(digitosArquivo_.limite + 1, 0);
+    for (const Achados& doMapa : achados)
+      for (const auto& a : doMapa) ++porNumero.inicio[a.first + 1];
     std::partial_sum(porNumero.inicio.begin(), porNumero.inicio.end(), porNumero.inicio.begin());
-    porNumero.titulos.resize(achados.size());
+    porNumero.titulos.resize(porNumero.inicio.back());
     std::vector<size_t> vaga(porNumero.inicio.begin(), porNumero.inicio.end() - 1);
-    for (const auto& [d, titulo] : achados) porNumero.titulos[vaga[d]++] = titulo;
+    for (const Achados& doMapa : achados)
+      for (const auto& [d, titulo] : doMapa) porNumero.titulos[vaga[d]++] = titulo;
     banco = titulosDosDigitos_.emplace(codigo, std::move(porNumero)).first;
     // Their data is then read in lots too, in the order of the file's lines.
     ChavesProntas();
-    posicaoDaChave_.Reserva(chavesArquivo_.size() + nossosArquivo_.size());
-    chavesArquivo_.reserve(chavesArquivo_.size() + nossosArquivo_.size());
-    for (const size_t d : nossosArquivo_)
+    const std::vector<size_t>& nossos = digitosArquivo_.nossos;
+    posicaoDaChave_.Reserva(chavesArquivo_.size() + nossos.size());
+    chavesArquivo_.reserve(chavesArquivo_.size() + nossos.size());
+    for (const size_t d : nossos)
       for (const TituloDoNumero& titulo : banco->second.DoNumero(d)) AcrescentaChave(titulo.titulo);
   }
   return banco->second.DoNumero(digitos);

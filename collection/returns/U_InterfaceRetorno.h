@@ -55,6 +55,8 @@ std::string SqlValorAberto(std::string_view t);
 // The condition that the company in `coluna` is one a return of :EMPRESA may take titles and
 // accounts of: itself and its branches; every company when the return has none (0).
 std::string EmpresaDoRetorno(const std::string& coluna);
+// True when the text holds a digit: a nosso número that can be searched by.
+bool TemDigito(std::string_view texto);
 
 class TInterfaceRetorno {
  public:
@@ -279,9 +281,8 @@ class TInterfaceRetorno {
     std::exception_ptr falha;
     bool pronto = false;
   };
-  // Gives `junta` each part of `lidas` as it comes; false when their reading failed.
-  static bool JuntaLidas(PartesLidas& lidas,
-                         const std::function<void(const std::vector<DigitosDoTitulo>&)>& junta);
+  // Adds the parts of `lidas` to `partes` once all are read; false when their reading failed.
+  static bool JuntaLidas(PartesLidas& lidas, std::vector<std::vector<DigitosDoTitulo>>& partes);
   // The number in digitosArquivo_ of a nosso número's digits; none when not the file's.
   std::optional<size_t> NumeroDoArquivo(const std::string& nossoNumero);
   // The titles of the bank with the nosso número numbered `digitos` in digitosArquivo_.
@@ -411,16 +412,28 @@ class TInterfaceRetorno {
     bool semLeitor = false;  // the reader had no connection: read on this one
   };
   std::map<size_t, std::shared_ptr<LoteLido>> adiantados_;  // by lot
-  // The digits of the file's nosso números, each numbered once; the numbers of the file's lines
-  // in order, and the place of each in the nosso números given.
+  // The digits of the file's nosso números, each numbered once, kept in kPartes maps by their
+  // hash (a large file's numbered a map a thread); the numbers of the file's lines in order, and
+  // the place of each in the nosso números given.
   struct DigitosNumerados {
-    std::unordered_map<std::string, size_t> digitos;
+    static constexpr size_t kPartes = 4;
+    static size_t Parte(size_t hash) { return (hash >> 32) % kPartes; }
+    // The number of the digits (of that hash); none when not the file's.
+    std::optional<size_t> Acha(const std::string& digitos, size_t hash) const;
+    std::optional<size_t> Acha(const std::string& digitos) const {
+      return Acha(digitos, std::hash<std::string>{}(digitos));
+    }
+    // A map's k-th digits are numbered k * kPartes + its place: each number is below `limite`.
+    std::array<std::unordered_map<std::string, size_t>, kPartes> partes;
+    size_t limite = 0;
     std::vector<size_t> nossos, posicoes;
   };
   static DigitosNumerados NumeraDigitos(const std::vector<std::string>& nossosNumeros);
-  std::unordered_map<std::string, size_t> digitosArquivo_;
-  std::vector<size_t> nossosArquivo_, posicoesNossos_;
-  size_t proximoNosso_ = 0;  // of nossosArquivo_, after the one last found by its place
+  // Runs trabalho(0) to trabalho(vezes - 1), each on a thread of its own when `juntos` (on this
+  // one when no thread starts); raises the first failure.
+  static void EmParalelo(size_t vezes, bool juntos, const std::function<void(size_t)>& trabalho);
+  DigitosNumerados digitosArquivo_;
+  size_t proximoNosso_ = 0;  // of digitosArquivo_.nossos, after the one last found by its place
   // A file whose lines carry fewer title keys than nosso números has them numbered on a thread
   // of their own from the time they are given (it reads numerosPendentes_).
   std::future<DigitosNumerados> numerando_;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -5,6 +7,8 @@
 #include <thread>
 
 #include "collection/returns/U_InterfaceRetorno.h"
+
+#include "boleto/digitos_nosso_numero.h"
 
 namespace kapro {
 
@@ -177,6 +181,88 @@ void TInterfaceRetorno::ParametrosDoTitulo(FonteTitulos& fonte, TituloLido& titu
     it->second = q->Next() ? q->Value(0) : Variant::Null();
   }
   carteira = it->second;
+}
+
+void TInterfaceRetorno::EmParalelo(size_t vezes, bool juntos,
+                                   const std::function<void(size_t)>& trabalho) {
+  std::vector<std::exception_ptr> falhas(vezes);
+  const auto faz = [&](size_t i) {
+    try {
+      trabalho(i);
+    } catch (...) {
+      falhas[i] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    for (size_t i = 1; i < vezes; ++i) {
+      try {
+        if (juntos) {
+          threads.emplace_back(faz, i);
+          continue;
+        }
+      } catch (const std::system_error&) {
+        // done here
+      }
+      faz(i);
+    }
+    faz(0);
+  }
+  for (const std::exception_ptr& f : falhas)
+    if (f) std::rethrow_exception(f);
+}
+
+std::optional<size_t> TInterfaceRetorno::DigitosNumerados::Acha(const std::string& digitos,
+                                                                size_t hash) const {
+  const auto& mapa = partes[Parte(hash)];
+  const auto d = mapa.find(digitos);
+  if (d == mapa.end()) return std::nullopt;
+  return d->second;
+}
+
+TInterfaceRetorno::DigitosNumerados TInterfaceRetorno::NumeraDigitos(
+    const std::vector<std::string>& nossosNumeros) {
+  constexpr size_t kPartes = DigitosNumerados::kPartes;
+  const size_t n = nossosNumeros.size();
+  const bool juntos = n >= 8192;  // threads pay for a large file only
+  // Each one's digits and their hash (no digits when none), a slice of the file a thread.
+  std::vector<std::string> digitos(n);
+  std::vector<size_t> hashes(n);
+  EmParalelo(kPartes, juntos, [&](size_t fatia) {
+    for (size_t i = n * fatia / kPartes; i < n * (fatia + 1) / kPartes; ++i)
+      if (TemDigito(nossosNumeros[i])) {
+        digitos[i] = DigitosNossoNumero(nossosNumeros[i]);
+        hashes[i] = std::hash<std::string>{}(digitos[i]);
+      }
+  });
+  DigitosNumerados numerados;
+  for (size_t i = 0; i < n; ++i)
+    if (!digitos[i].empty()) numerados.posicoes.push_back(i);
+  const std::vector<size_t>& posicoes = numerados.posicoes;
+  // Each map numbers its digits in the order of the lines. It and the numbers of its lines are
+  // kept apart from the other threads' (no line of memory written by two) until all are done.
+  std::array<std::vector<size_t>, kPartes> daParte;
+  EmParalelo(kPartes, juntos, [&](size_t parte) {
+    std::unordered_map<std::string, size_t> mapa;
+    mapa.reserve(posicoes.size() / kPartes + posicoes.size() / 32 + 1);
+    std::vector<size_t> numeros;
+    numeros.reserve(posicoes.size() / kPartes + posicoes.size() / 32 + 1);
+    for (const size_t i : posicoes)
+      if (DigitosNumerados::Parte(hashes[i]) == parte)
+        numeros.push_back(
+            mapa.try_emplace(std::move(digitos[i]), mapa.size() * kPartes + parte).first->second);
+    numerados.partes[parte] = std::move(mapa);
+    daParte[parte] = std::move(numeros);
+  });
+  std::array<size_t, kPartes> seguinte{};
+  numerados.nossos.reserve(posicoes.size());
+  for (const size_t i : posicoes) {
+    const size_t parte = DigitosNumerados::Parte(hashes[i]);
+    numerados.nossos.push_back(daParte[parte][seguinte[parte]++]);
+  }
+  for (const auto& mapa : numerados.partes)
+    numerados.limite = std::max(numerados.limite, mapa.size() * kPartes);
+  return numerados;
 }
 
 }  // namespace kapro
