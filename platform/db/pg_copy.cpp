@@ -157,6 +157,16 @@ bool AppendBinary(std::string& data, Oid column, const Variant& value, const pg:
   }
 }
 
+// The value as bound for the binary form: a date's text, which that form does not read, is not
+// made.
+pg::Bound BoundForBinary(const Variant& value) {
+  if (value.Type() != VarType::Date) return pg::BindValue(value);
+  pg::Bound bound;
+  bound.Type = pg::kTimestamp;
+  bound.Null = false;
+  return bound;
+}
+
 }  // namespace
 
 std::optional<PgConnection::Copy> PgConnection::MakeCopy(
@@ -212,7 +222,7 @@ std::optional<PgConnection::Copy> PgConnection::MakeCopy(
     if (row.size() != types.size()) return std::nullopt;
     Append16(data, static_cast<uint16_t>(row.size()));
     for (size_t c = 0; c < row.size(); ++c) {
-      const pg::Bound bound = pg::BindValue(row[c]);
+      const pg::Bound bound = BoundForBinary(row[c]);
       if (!bound.Null && !ReadsAlike(types[c], bound.Type)) return std::nullopt;
       binary = binary && AppendBinary(data, types[c], row[c], bound);
     }
