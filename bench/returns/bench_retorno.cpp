@@ -150,6 +150,16 @@
 // (callgrind, 4,000 lines) 1,117.7 against 1,121.7 million instructions. By perf (20,000 lines,
 // load 23) the server's backend is busy about 80% of the processing, 40% of that in the copies'
 // index entries (numeric keys compared); the client about 27%, only 9% beside it.
+// Then (processing, runs alternated with the code before, SQLite in the same minutes, load 9-35):
+// the sequences' top-ups sent with the lot's read in its round trip (four round trips a lot
+// fewer), and the copies' rows made with less work (no date's text, which the binary form does
+// not read; a number's digits grouped at once, its fields appended whole): the client's making of
+// the copies 192.6 -> 98.0 million instructions of 4,000 lines (callgrind), SQLite's processing
+// 1,117.7 -> 1,120.4 million. 20,000 lines, load 9.2-9.8, 9,200-11,100 lines/s (8,200-10,100
+// before; SQLite 22,000-24,300 and 21,000-26,100), share 0.38-0.50 (0.32-0.48); the top-ups
+// alone at load 13-35 both 8,700-12,200, within the noise. 200,000 lines, load 3.7-9.8,
+// 12,600-13,700 (12,000-12,900; SQLite 25,300-28,600 and 23,700-29,700), share 0.48-0.50
+// (0.43-0.51).
 // Then (100,000 lines, load 4 to 8, runs alternated with the code before): by nosso número the
 // bank's titles read before the transaction while the file is checked and cut, two halves of
 // their keys on two connections of their own (read from the file's map), taken at the first

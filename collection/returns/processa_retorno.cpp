@@ -142,8 +142,9 @@ class LotesDeLinhas {
     leTitulo_ = std::move(le);
   }
 
-  // The next lot; empty at the end.
-  std::vector<Linha> Proximo() {
+  // The next lot; empty at the end. The statements `junto` (none reading the return's rows or
+  // titles) run with its read.
+  std::vector<Linha> Proximo(std::vector<db::Statement*> junto = {}) {
     std::vector<Linha> lote;
     const std::string linhas = kLeLinhas + titulos_ + " FROM KAPRO_FIN.ARQUIVO_RETORNO A" +
                                juncao_ + " WHERE A.SEQUENCIAL_RETORNO = :R ";
@@ -153,8 +154,9 @@ class LotesDeLinhas {
              "AND A.LINHA >= :L AND (A.LINHA > :L OR A.ID_ARQUIVO_RETORNO > :ID) "
              "ORDER BY A.LINHA, A.ID_ARQUIVO_RETORNO LIMIT " +
              std::to_string(kLinhasPorLote),
-         {retorno_, Variant(linha_), Variant(id_)});
+         {retorno_, Variant(linha_), Variant(id_)}, junto);
       if (!lote.empty()) return lote;
+      junto.clear();  // run
       semLinha_ = true;
       id_ = -1;
     }
@@ -163,15 +165,19 @@ class LotesDeLinhas {
            "AND A.LINHA IS NULL AND A.ID_ARQUIVO_RETORNO > :ID ORDER BY A.ID_ARQUIVO_RETORNO "
            "LIMIT " +
            std::to_string(kLinhasPorLote),
-       {retorno_, Variant(id_)});
+       {retorno_, Variant(id_)}, junto);
     return lote;
   }
 
  private:
-  void Le(std::vector<Linha>& lote, const std::string& sql, const std::vector<Variant>& params) {
+  void Le(std::vector<Linha>& lote, const std::string& sql, const std::vector<Variant>& params,
+          const std::vector<db::Statement*>& junto) {
     auto q = conn_.Prepare(sql);
     for (size_t i = 0; i < params.size(); ++i) q->SetParam(static_cast<int>(i), params[i]);
-    q->Execute();
+    db::Lote leitura(conn_);
+    for (db::Statement* st : junto) leitura.Adiciona(*st);
+    leitura.Adiciona(*q);
+    leitura.Envia();
     // The row's columns are those before the title's.
     const size_t n = static_cast<size_t>(q->ColumnCount()) - colunasTitulo_;
     if (!colunas_) {
@@ -294,18 +300,32 @@ class Processo {
   // draws what the lot before drew; empty at the end or when the writes sent before failed.
   std::vector<Linha> LeLote(LotesDeLinhas& leitor) {
     try {
-      std::vector<Linha> lote = leitor.Proximo();
-      if (!lote.empty())
-        for (const auto& [sequencia, usados] : usados_) {
-          // What is missing drawn by one statement, in whole kPorConsulta.
-          std::vector<double>& reserva = reservas_[sequencia];
-          if (reserva.size() >= usados) continue;
-          const size_t falta = (usados - reserva.size() + kPorConsulta - 1) / kPorConsulta;
-          const std::vector<double> mais =
-              ProximosSequenciais(conn_, sequencia, falta * kPorConsulta);
-          reserva.insert(reserva.begin(), mais.rbegin(), mais.rend());
+      // What is missing drawn in whole kPorConsulta, by a statement that goes with the read
+      // where there is one (gaps when no lot follows).
+      const auto guarda = [](std::vector<double>& reserva, const std::vector<double>& mais) {
+        reserva.insert(reserva.begin(), mais.rbegin(), mais.rend());
+      };
+      std::vector<std::pair<std::vector<double>*, std::unique_ptr<db::Statement>>> comLeitura;
+      std::vector<db::Statement*> junto;
+      for (const auto& [sequencia, usados] : usados_) {
+        std::vector<double>& reserva = reservas_[sequencia];
+        if (reserva.size() >= usados) continue;
+        const size_t falta =
+            (usados - reserva.size() + kPorConsulta - 1) / kPorConsulta * kPorConsulta;
+        if (auto st = db::NextValuesStatement(conn_, sequencia, falta)) {
+          junto.push_back(st.get());
+          comLeitura.emplace_back(&reserva, std::move(st));
+        } else {
+          guarda(reserva, ProximosSequenciais(conn_, sequencia, falta));
         }
+      }
       usados_.clear();
+      std::vector<Linha> lote = leitor.Proximo(junto);
+      for (const auto& [reserva, st] : comLeitura) {
+        std::vector<double> mais;
+        while (st->Next()) mais.push_back(st->AsFloat(0));
+        guarda(*reserva, mais);
+      }
       return lote;
     } catch (const EDatabaseError&) {
       if (exato_) throw;

@@ -351,19 +351,25 @@ void RefreshStatistics(Connection& conn, const std::vector<std::string>& tables)
   for (const std::string& table : tables) conn.ExecSQL("ANALYZE " + table);
 }
 
+std::unique_ptr<Statement> NextValuesStatement(Connection& conn, const std::string& sequence,
+                                               size_t count) {
+  if (dynamic_cast<PgConnection*>(&conn) == nullptr) return nullptr;
+  return conn.Prepare("SELECT " + sequence + ".NEXTVAL FROM GENERATE_SERIES(1, " +
+                      std::to_string(count) + ") N");
+}
+
 std::vector<double> NextValues(Connection& conn, const std::string& sequence, size_t count) {
-  const bool server = dynamic_cast<PgConnection*>(&conn) != nullptr;
   std::vector<double> values;
   values.reserve(count);
+  std::unique_ptr<Statement> server = NextValuesStatement(conn, sequence, count);
   while (values.size() < count) {
-    const size_t rows = server ? count : std::min<size_t>(count - values.size(), 64);
-    std::string from = "GENERATE_SERIES(1, " + std::to_string(rows) + ")";
-    if (!server) {
-      from = "(SELECT 1 AS X FROM DUAL";
+    std::unique_ptr<Statement> q = std::move(server);
+    if (!q) {
+      const size_t rows = std::min<size_t>(count - values.size(), 64);
+      std::string from = "(SELECT 1 AS X FROM DUAL";
       for (size_t k = 1; k < rows; ++k) from += " UNION ALL SELECT 1 FROM DUAL";
-      from += ")";
+      q = conn.Prepare("SELECT " + sequence + ".NEXTVAL FROM " + from + ") N");
     }
-    auto q = conn.Prepare("SELECT " + sequence + ".NEXTVAL FROM " + from + " N");
     q->Execute();
     while (q->Next()) values.push_back(q->AsFloat(0));
   }

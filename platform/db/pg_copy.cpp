@@ -57,13 +57,14 @@ void AppendField(std::string& data, const pg::Bound& bound) {
 constexpr Oid kBpchar = 1042, kVarchar = 1043;
 
 void Append16(std::string& data, uint16_t value) {
-  data += static_cast<char>(value >> 8);
-  data += static_cast<char>(value & 0xff);
+  const char bytes[] = {static_cast<char>(value >> 8), static_cast<char>(value & 0xff)};
+  data.append(bytes, sizeof bytes);
 }
 
 void Append32(std::string& data, uint32_t value) {
-  Append16(data, static_cast<uint16_t>(value >> 16));
-  Append16(data, static_cast<uint16_t>(value & 0xffff));
+  const char bytes[] = {static_cast<char>(value >> 24), static_cast<char>((value >> 16) & 0xff),
+                        static_cast<char>((value >> 8) & 0xff), static_cast<char>(value & 0xff)};
+  data.append(bytes, sizeof bytes);
 }
 
 void Append64(std::string& data, uint64_t value) {
@@ -87,23 +88,21 @@ bool AppendNumeric(std::string& data, std::string_view text) {
   if (whole.empty() || !AllDigits(whole) || !AllDigits(fraction) ||
       (dot < text.size() && fraction.empty()))
     return false;
-  // The digits in groups of four, the whole part's first group filled from the left.
+  // The digits in groups of four, the whole part's first group filled from the left and the
+  // fraction's last from the right.
   const size_t lead = (4 - whole.size() % 4) % 4;
   const size_t groups = (lead + whole.size() + fraction.size() + 3) / 4;
   constexpr size_t kMaxGroups = 256;
   if (groups > kMaxGroups) return false;
+  char digitText[4 * kMaxGroups];
+  std::fill_n(digitText, 4 * groups, '0');
+  std::copy(whole.begin(), whole.end(), digitText + lead);
+  std::copy(fraction.begin(), fraction.end(), digitText + lead + whole.size());
   uint16_t digits[kMaxGroups];
   for (size_t g = 0; g < groups; ++g) {
-    unsigned group = 0;
-    for (size_t k = 4 * g; k < 4 * g + 4; ++k) {
-      const size_t at = k - lead;  // in the whole part, then the fraction
-      const char c = k < lead                              ? '0'
-                     : at < whole.size()                   ? whole[at]
-                     : at - whole.size() < fraction.size() ? fraction[at - whole.size()]
-                                                           : '0';
-      group = group * 10 + static_cast<unsigned>(c - '0');
-    }
-    digits[g] = static_cast<uint16_t>(group);
+    const char* d = digitText + 4 * g;
+    digits[g] = static_cast<uint16_t>((d[0] - '0') * 1000 + (d[1] - '0') * 100 + (d[2] - '0') * 10 +
+                                      (d[3] - '0'));
   }
   int weight = static_cast<int>((lead + whole.size()) / 4) - 1;
   size_t first = 0, last = groups;
@@ -157,6 +156,16 @@ bool AppendBinary(std::string& data, Oid column, const Variant& value, const pg:
   }
 }
 
+// The value as bound for the binary form: a date's text, which that form does not read, is not
+// made.
+pg::Bound BoundForBinary(const Variant& value) {
+  if (value.Type() != VarType::Date) return pg::BindValue(value);
+  pg::Bound bound;
+  bound.Type = pg::kTimestamp;
+  bound.Null = false;
+  return bound;
+}
+
 }  // namespace
 
 std::optional<PgConnection::Copy> PgConnection::MakeCopy(
@@ -204,7 +213,8 @@ std::optional<PgConnection::Copy> PgConnection::MakeCopy(
   // signature, flags and header extension, each row's field count and fields, the end mark.
   // Where a value has no binary form here, the rows go in COPY's text form.
   static constexpr char kSignature[] = "PGCOPY\n\377\r\n";
-  std::string data(kSignature, sizeof kSignature);  // with its NUL
+  std::string data(kSignature, sizeof kSignature);           // with its NUL
+  data.reserve(32 + rows.size() * (2 + 12 * types.size()));  // about a number's 12 bytes a value
   Append32(data, 0);
   Append32(data, 0);
   bool binary = true;
@@ -212,7 +222,7 @@ std::optional<PgConnection::Copy> PgConnection::MakeCopy(
     if (row.size() != types.size()) return std::nullopt;
     Append16(data, static_cast<uint16_t>(row.size()));
     for (size_t c = 0; c < row.size(); ++c) {
-      const pg::Bound bound = pg::BindValue(row[c]);
+      const pg::Bound bound = BoundForBinary(row[c]);
       if (!bound.Null && !ReadsAlike(types[c], bound.Type)) return std::nullopt;
       binary = binary && AppendBinary(data, types[c], row[c], bound);
     }

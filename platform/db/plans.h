@@ -1,6 +1,7 @@
 #pragma once
 // How the server plans a transaction's statements, and the forms of a statement that cost it
 // less.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,9 @@ void RefreshStatistics(Connection& conn, const std::vector<std::string>& tables)
 // a few plan steps however many; on the embedded back end by queries of up to 64, a union of a
 // row a branch (short texts, which it maps at each run).
 std::vector<double> NextValues(Connection& conn, const std::string& sequence, size_t count);
+// NextValues as one statement, prepared, to run beside others (a Lote): on the server; none
+// elsewhere, where NextValues draws them.
+std::unique_ptr<Statement> NextValuesStatement(Connection& conn, const std::string& sequence,
+                                               size_t count);
 
 }  // namespace kapro::db

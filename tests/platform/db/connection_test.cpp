@@ -835,6 +835,23 @@ TEST_F(ConnectionTest, NextValuesAreDrawnInOrderByOneStatement) {
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Code(), -2289);
   }
+  // As one statement beside another in a Lote: on the server alone, in the Lote's round trip.
+  Transaction tx(*conn);
+  std::unique_ptr<Statement> serie = NextValuesStatement(*conn, "KAPRO.SEQ_TESTE", 3);
+  ASSERT_EQ(serie != nullptr, testing::OnServer());
+  if (!serie) return;
+  auto outra = conn->Prepare("SELECT KAPRO_FIN.SEQ_DESCE.NEXTVAL FROM DUAL");
+  Lote lote(*conn);
+  lote.Adiciona(*serie);
+  lote.Adiciona(*outra);
+  const uint64_t juntos = conn->RoundTrips();
+  lote.Envia();
+  EXPECT_EQ(conn->RoundTrips() - juntos, 1u);
+  std::vector<double> valores;
+  while (serie->Next()) valores.push_back(serie->AsFloat(0));
+  EXPECT_EQ(valores, (std::vector<double>{685, 690, 695}));
+  ASSERT_TRUE(outra->Next());
+  EXPECT_EQ(outra->AsInteger(0), 0);
 }
 
 TEST_F(ConnectionTest, ReadOnlyPreparationRefusesWritesAndSchemaChanges) {
