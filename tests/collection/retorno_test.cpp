@@ -587,6 +587,20 @@ TEST_F(Retorno, NossoNumeroOfAnotherAccountsTitleIsRefused) {
   }
 }
 
+// A nosso número of zeros is the number 0: a title whose number is zeros, never one that has no
+// number (none stored, or "."), by the file's search or by a search alone.
+TEST_F(Retorno, NossoNumeroOfZerosIsNoTitleWithoutANumber) {
+  InsereTitulo237(*base.Conn, "6501", "1", "40", "NULL", "NULL");
+  InsereTitulo237(*base.Conn, "6502", "1", "40", "NULL", "'.'");
+  const double retorno = ImportaPorNossoNumero(base, {"00000000000"});
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_TITULO_RECEBER")), 0);
+  InsereTitulo237(*base.Conn, "6503", "1", "40", "NULL", "'000'");
+  TInterfaceRetorno form(*base.Conn, LeRetorno(*base.Conn, retorno));
+  EXPECT_EQ(form.LocalizaSequencialTitulo(237, 0, "00000000000", 0), 6503);
+}
+
 // A title named by its key is taken when it is of the return's account, of a correspondent
 // bank's account the account collects for, of no account, or of the file's account; another
 // account's title is refused with one note, also when its nosso número names it again.
