@@ -35,9 +35,11 @@ std::string EmpresaDoRetorno(const std::string& coluna) {
 
 namespace {
 
-// A title's nosso número as a digits value, and the titles of a bank that a return of the
-// company may take (by either of the title's banks).
-const std::string kDigitosTitulo = "NVL(LTRIM(KAPRO.SO_NUMERO(T.NUMERO_TITULO_BANCO), '0'), '0')";
+// A title's nosso número as a digits value (none without a digit), and the titles of a bank
+// that a return of the company may take (by either of the title's banks).
+const std::string kDigitosTitulo =
+    "CASE WHEN LENGTH(KAPRO.SO_NUMERO(T.NUMERO_TITULO_BANCO)) > 0 THEN "
+    "NVL(LTRIM(KAPRO.SO_NUMERO(T.NUMERO_TITULO_BANCO), '0'), '0') END";
 const std::string kTitulosDoBanco =
     "FROM KAPRO_FIN.TITULO_RECEBER T "
     "WHERE (T.CODIGO_BANCO = :BANCO OR T.BANCO_CORRESPONDENTE = :BANCO) AND " +
@@ -767,7 +769,9 @@ void TInterfaceRetorno::LeDigitosDoBanco(
   const auto chave = [&](int c) { return q->IsNull(c) ? std::nan("") : q->AsFloat(c); };
   std::vector<DigitosDoTitulo> parte;
   while (q->Next()) {
-    parte.push_back({DigitosNossoNumero(q->AsString(1)), {q->AsFloat(0), chave(2), chave(3)}});
+    const std::string numero = q->AsString(1);
+    if (!TemDigito(numero)) continue;  // a title without a number is no number's
+    parte.push_back({DigitosNossoNumero(numero), {q->AsFloat(0), chave(2), chave(3)}});
     if (parte.size() == kParte) entrega(std::exchange(parte, {}));
   }
   if (!parte.empty()) entrega(std::move(parte));
