@@ -24,6 +24,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "framework/app/form_registry.h"
 #include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
@@ -110,12 +111,6 @@ void MostraColuna(ui::DBGrid* grade, const std::string& nome, bool visivel) {
 }
 
 // Branch codes are ASCII.
-std::string Maiusculas(std::string texto) {
-  for (char& c : texto)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return texto;
-}
-
 // Monday of the week of `d`.
 TDateTime Segunda(TDateTime d) {
   const long long dia = static_cast<long long>(std::floor(d.Value));
@@ -974,7 +969,7 @@ void TF_Faturamento::FormShow() {
     }
   }
   RadiveDateTimeEdit2Exit();
-  b_ordem_entrega->setVisible(Maiusculas(vRamoAtividade) == "AGRI");
+  b_ordem_entrega->setVisible(MaiusculasAscii(vRamoAtividade) == "AGRI");
   {
     const QSignalBlocker bloqueio(RadiveDateTimeEdit3_new);
     LeDataFaturamento();
@@ -1116,7 +1111,7 @@ void TF_Faturamento::PesquisaFaturamento() {
   Q_Romaneio.ParamByName("FATURADOS").SetAsInteger(cbFaturados->isChecked() ? 1 : 0);
   Q_Romaneio.ParamByName("AURORIZADOS").SetAsInteger(cbAutorizados->isChecked() ? 1 : 0);
   Q_Romaneio.Open();
-  const std::string ramo = Maiusculas(vRamoAtividade);
+  const std::string ramo = MaiusculasAscii(vRamoAtividade);
   if ((ramo == "FRIG" || ramo == "SOAP") && !lembrado.IsNullOrEmpty())
     if (!Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {lembrado})) Q_Romaneio.First();
   Q_ObservacaoFaturamento.Close();
@@ -1135,7 +1130,7 @@ void TF_Faturamento::Timer1Timer() {
                 : (EmpresaCombo() != 0 ? EmpresaCombo()
                                        : static_cast<double>(EmpresaAtual(conn_).AsInteger()));
   vTimerAtivo = 1;
-  const std::string ramo = Maiusculas(vRamoAtividade);
+  const std::string ramo = MaiusculasAscii(vRamoAtividade);
   if ((ramo == "FRIG" || ramo == "SOAP") && exibindoNotasPaineis() == 0) b_executaClick();
   auto q = conn_.Prepare(faturamento::kSqlDataFaturamento);
   q->SetParam("codigo_empresa", Q_Empresa.FieldByName("CODIGO_EMPRESA").Value());

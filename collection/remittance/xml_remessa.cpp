@@ -8,6 +8,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "framework/app/ExibeMensagem.h"
 #include "platform/data/query.h"
 
@@ -92,16 +93,10 @@ bool ChaveAcessoValida(const std::string& chave) {
          std::all_of(chave.begin(), chave.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string Maiusculas(std::string texto) {
-  for (char& c : texto)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return texto;
-}
-
 // VerificaErroXML: the text stored in place of the XML when the NF-e service failed.
 void VerificaErroXML(const data::Query& nota) {
   const std::string xml = nota.FieldByName("ARQUIVO_NFE").AsString();
-  if (Maiusculas(xml).find("EXCEPTION") == std::string::npos) return;
+  if (MaiusculasAscii(xml).find("EXCEPTION") == std::string::npos) return;
   throw Exception(
       "Erro ao recuperar xml da nota: " + nota.FieldByName("NUMERO_DOCUMENTO").AsString() +
       ", Série: " + nota.FieldByName("SERIE").AsString() +

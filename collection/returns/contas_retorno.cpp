@@ -1,7 +1,5 @@
 // The return's accounts: found by key, number or the company's code at the bank, their data,
 // and the file names they and their bank take.
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -11,17 +9,12 @@
 #include "collection/returns/U_InterfaceRetorno.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "framework/db/helpers.h"
 
 namespace kapro {
 
 namespace {
-
-std::string Maiusculas(std::string texto) {
-  std::transform(texto.begin(), texto.end(), texto.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return texto;
-}
 
 const std::string kSqlContaAceita =
     "SELECT /*PRG #7885*/ COUNT(*) FROM KAPRO_FIN.CONTA_CORRENTE CC "
@@ -230,8 +223,8 @@ bool TInterfaceRetorno::NomeArquivoPadraoBanco(double CodigoBanco, const std::st
   if (!ValidarPadraoNomeArquivo(conta)) return true;
   namespace fs = std::filesystem;
   const fs::path caminho(Apara(NomeArquivo));
-  const std::string nome = Maiusculas(caminho.filename().string());
-  std::string extensao = Maiusculas(caminho.extension().string());
+  const std::string nome = MaiusculasAscii(caminho.filename().string());
+  std::string extensao = MaiusculasAscii(caminho.extension().string());
   if (!extensao.empty()) extensao.erase(0, 1);
   extensao = extensao.substr(0, 10);
   const Variant achou = conn_.SelectValue(
